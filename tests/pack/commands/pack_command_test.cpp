@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "branding/package_writer.h"
+#include "branding/pe_image.h"
 #include "commands/command_line.h"
 #include "commands/launcher_pack.h"
 #include "pack_test_skin.h"
@@ -54,8 +56,12 @@ TEST(PackCommand, AppendsTheSkinAsTheLauncherReadsIt) {
   const auto result = w.Pack(w.launcher.string(), w.Path("MyGame.exe"));
   ASSERT_EQ(result.status, 0) << result.err;
   const std::string branded = ReadFile(w.Path("MyGame.exe"));
-  EXPECT_EQ(branded.substr(0, 4096), packtest::LauncherImage());
+  // The launcher's code and data stay as they were; only its resources and the package are new.
   std::string error;
+  const auto image = PeImage::Read(branded, &error), original = PeImage::Read(packtest::LauncherImage(), &error);
+  ASSERT_TRUE(image && original) << error;
+  for (std::size_t i = 0; i < original->Sections().size(); ++i)
+    EXPECT_EQ(image->Sections()[i].data, original->Sections()[i].data) << original->Sections()[i].name;
   auto package = PackageSkin::Load(w.Path("MyGame.exe"), &error);
   ASSERT_NE(package, nullptr) << error;
   for (const SkinFile& file : packtest::CleanSkin()) EXPECT_EQ(package->Read(file.name), file.content) << file.name;
@@ -64,20 +70,24 @@ TEST(PackCommand, AppendsTheSkinAsTheLauncherReadsIt) {
 
 TEST(PackCommand, ReplaceKeepsTheSizeOfAnExeBrandedAgain) {
   Workshop w;
-  ASSERT_EQ(w.Pack(w.launcher.string(), w.Path("first.exe")).status, 0);
-  ASSERT_EQ(w.Pack(w.Path("first.exe"), w.Path("second.exe"), {"--replace"}).status, 0);
-  ASSERT_EQ(w.Pack(w.Path("second.exe"), w.Path("third.exe"), {"--replace"}).status, 0);
-  const auto size = fs::file_size(w.Path("first.exe"));
-  EXPECT_EQ(fs::file_size(w.Path("second.exe")), size);
-  EXPECT_EQ(ReadFile(w.Path("third.exe")), ReadFile(w.Path("first.exe")));
+  // Of one name, since the version information holds the exe's name.
+  for (const char* folder : {"first", "second", "third", "appended"}) fs::create_directory(w.dir / folder);
+  ASSERT_EQ(w.Pack(w.launcher.string(), w.Path("first/Game.exe")).status, 0);
+  ASSERT_EQ(w.Pack(w.Path("first/Game.exe"), w.Path("second/Game.exe"), {"--replace"}).status, 0);
+  ASSERT_EQ(w.Pack(w.Path("second/Game.exe"), w.Path("third/Game.exe"), {"--replace"}).status, 0);
+  const auto size = fs::file_size(w.Path("first/Game.exe"));
+  EXPECT_EQ(fs::file_size(w.Path("second/Game.exe")), size);
+  EXPECT_EQ(ReadFile(w.Path("third/Game.exe")), ReadFile(w.Path("first/Game.exe")));
 
   // Without --replace the new archive follows the old one, and it is the one read.
   packtest::WriteSkin(w.skin, {{"config/cg.txt", packtest::CleanConfig() + "; again\n"}});
-  const auto appended = w.Pack(w.Path("first.exe"), w.Path("appended.exe"));
+  const auto appended = w.Pack(w.Path("first/Game.exe"), w.Path("appended/Game.exe"));
   ASSERT_EQ(appended.status, 0) << appended.err;
-  EXPECT_EQ(ReadFile(w.Path("appended.exe")).substr(0, size), ReadFile(w.Path("first.exe")));
+  const std::string first = ReadFile(w.Path("first/Game.exe"));
+  const std::uint64_t imageEnd = ProgramImageEnd(first).value_or(0);
+  EXPECT_EQ(ReadFile(w.Path("appended/Game.exe")).substr(imageEnd, size - imageEnd), first.substr(imageEnd));
   EXPECT_NE(appended.out.find("carried a package already"), std::string::npos) << appended.out;
-  EXPECT_EQ(Member(w.Path("appended.exe"), "config/cg.txt"), packtest::CleanConfig() + "; again\n");
+  EXPECT_EQ(Member(w.Path("appended/Game.exe"), "config/cg.txt"), packtest::CleanConfig() + "; again\n");
 }
 
 TEST(PackCommand, BrandsInPlace) {
@@ -127,6 +137,55 @@ TEST(PackCommand, RefusesASkinWithFindingsUnlessForced) {
   EXPECT_FALSE(fs::exists(w.Path("MyGame.exe")));
   EXPECT_EQ(w.Pack(w.launcher.string(), w.Path("MyGame.exe"), {"--force"}).status, 0);
   EXPECT_TRUE(fs::exists(w.Path("MyGame.exe")));
+}
+
+// Errors refuse a skin; warnings are shown and the skin is packed; some
+// things are never packed or written, whatever the options.
+TEST(PackCommand, RefusesErrorsAndShowsWarnings) {
+  const std::string unsignedServer =
+      "title=Clean\nserver=game.example.com\nversionUrl=/v.txt\nexeUrl=/MyGame.exe\nversion=1.02\n";
+  std::string config = packtest::CleanConfig();
+  config.replace(config.find("title=Clean\n"), 12, unsignedServer);
+  const struct {
+    const char* name;
+    std::vector<SkinFile> files;
+    std::string output;
+    std::vector<std::string> options;
+    int status;
+    std::string says;  // on the error stream
+  } cases[] = {
+      {"a warning only",
+       packtest::SkinWithConfig(config),
+       "MyGame.exe",
+       {},
+       0,
+       "warning: [global] server: updates are not signed"},
+      {"a secret key asked for",
+       [] {
+         auto files = packtest::CleanSkin();
+         files.push_back({"config/operator.key", "-----BEGIN PRIVATE KEY-----\nx\n-----END PRIVATE KEY-----\n"});
+         return files;
+       }(),
+       "MyGame.exe",
+       {"--include", "config/operator.key", "--force"},
+       1,
+       "config/operator.key: error: holds a secret key, which would ship to every player: never packed"},
+      {"a name outside ASCII",
+       packtest::CleanSkin(),
+       "\xE6\x98\x9F\xE6\xB5\xB7.exe",
+       {},
+       0,
+       "is not an ASCII name: on a system whose code page is not Chinese the launcher cannot open its own file"},
+  };
+  for (const auto& c : cases) {
+    Workshop w(c.files);
+    std::vector<std::string> args{"pack", w.skin.string(), "--exe", w.launcher.string(), "-o", w.Path(c.output)};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const auto run = packtest::Run(args);
+    EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << ": " << run.err;
+    EXPECT_EQ(fs::exists(w.Path(c.output)), c.status == 0) << c.name;
+  }
 }
 
 TEST(PackCommand, CheckAnswersWithItsStatus) {
@@ -229,10 +288,10 @@ TEST(PackCommand, HelpAskedForGoesToTheOutput) {
 // --include kept whole, a repeated single option by its last value.
 TEST(PackCommand, OptionsReachTheCommandAsGiven) {
   std::string error;
-  const std::vector<std::string> args{"pack", "skin", "--exe=Launcher.exe", "--output", "My Game.exe",
-                                      "--include", "config/a.txt", "--include", "config/b.txt",
-                                      "--company", "first", "--company", "second", "--replace",
-                                      "--file-version", "1.2.3.4", "--sign-key", "op.key"};
+  const std::vector<std::string> args{
+      "pack",         "skin",      "--exe=Launcher.exe", "--output",  "My Game.exe", "--include",
+      "config/a.txt", "--include", "config/b.txt",       "--company", "first",       "--company",
+      "second",       "--replace", "--file-version",     "1.2.3.4",   "--sign-key",  "op.key"};
   const auto line = ParseCommandLine(args, &error);
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->command, "pack");
@@ -248,10 +307,9 @@ TEST(PackCommand, OptionsReachTheCommandAsGiven) {
   std::sort(texts.begin(), texts.end());
   EXPECT_EQ(texts, (Texts{{"CompanyName", "second"}, {"FileVersion", "1.2.3.4"}}));
 
-  const auto preview = ParseCommandLine(
-      std::vector<std::string>{"preview", "skin", "-oout", "--size", "800X600", "--restored=640x480", "--state",
-                               "hover"},
-      &error);
+  const auto preview = ParseCommandLine(std::vector<std::string>{"preview", "skin", "-oout", "--size", "800X600",
+                                                                 "--restored=640x480", "--state", "hover"},
+                                        &error);
   ASSERT_TRUE(preview) << error;
   EXPECT_EQ(preview->output, "out");
   ASSERT_TRUE(preview->size && preview->restored);
@@ -262,8 +320,8 @@ TEST(PackCommand, OptionsReachTheCommandAsGiven) {
 
 TEST(PackCommand, PacksOnlyWhatTheLauncherReadsAndListsTheRest) {
   Workshop w;
-  const std::vector<std::string> junk{"Thumbs.db", "config/desktop.ini", "config/main1.png~", "config/main1.psd",
-                                      "config/01_n.png", "sources/logo.svg"};
+  const std::vector<std::string> junk{"Thumbs.db",        "config/desktop.ini", "config/main1.png~",
+                                      "config/main1.psd", "config/01_n.png",    "sources/logo.svg"};
   for (const std::string& name : junk) WriteFile(w.skin / name, "not for players");
   WriteFile(w.skin / "config/notes.txt", "kept on purpose");
   const auto result = w.Pack(w.launcher.string(), w.Path("MyGame.exe"), {"--include", "config/notes.txt"});
@@ -273,7 +331,8 @@ TEST(PackCommand, PacksOnlyWhatTheLauncherReadsAndListsTheRest) {
                                   "config/main1.psd", "sources/logo.svg"})
     listed += "  " + std::string(name) + "\n";
   EXPECT_NE(result.out.find("left out, since the launcher never reads them (--include NAME packs one all the "
-                            "same):\n" + listed),
+                            "same):\n" +
+                            listed),
             std::string::npos)
       << result.out;
   std::string error;
@@ -282,9 +341,9 @@ TEST(PackCommand, PacksOnlyWhatTheLauncherReadsAndListsTheRest) {
   EXPECT_EQ(package->Members().size(), packtest::CleanSkin().size() + 1);
   for (const std::string& name : junk) EXPECT_FALSE(package->Read(name)) << name;
   EXPECT_EQ(package->Read("config/notes.txt"), "kept on purpose");
-  EXPECT_NE(result.out.find(w.Path("MyGame.exe") + ": " + std::to_string(fs::file_size(w.Path("MyGame.exe"))) +
-                            " bytes\n"),
-            std::string::npos)
+  EXPECT_NE(
+      result.out.find(w.Path("MyGame.exe") + ": " + std::to_string(fs::file_size(w.Path("MyGame.exe"))) + " bytes\n"),
+      std::string::npos)
       << result.out;
   EXPECT_EQ(w.Pack(w.launcher.string(), w.Path("Other.exe"), {"--include", "config/none.txt"}).status, 2);
   EXPECT_FALSE(fs::exists(w.Path("Other.exe")));
