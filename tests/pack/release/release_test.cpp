@@ -1,0 +1,165 @@
+// release end to end: a skin folder becomes an exe, its signature and the
+// version file, in the order that keeps the signature true, each verified as
+// a launcher verifies it; and each mistake stops it before a version file
+// could make launchers fetch anything.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "pack_test_skin.h"
+#include "release/release_verdict.h"
+#include "update/update_version.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// RFC 8032, section 7.1, test 1, as `openssl genpkey -algorithm ed25519` writes it.
+constexpr char kKeyPem[] =
+    "-----BEGIN PRIVATE KEY-----\n"
+    "MC4CAQAwBQYDK2VwBCIEIJ1hsZ3v/VpguoRK9JLsLMREScVpezJpGXA7rAMcrn9g\n"
+    "-----END PRIVATE KEY-----\n";
+constexpr char kPublicKey[] = "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a";
+
+std::string ReleaseConfig(const std::string& version, const std::string& key = kPublicKey) {
+  std::string config = packtest::CleanConfig();
+  config.replace(config.find("title=Clean\n"), 12,
+                 "title=Clean\nserver=127.0.0.1\nport=8080\nversionUrl=/game/version.txt\nexeUrl=/game/MyGame.exe\n"
+                 "version=" +
+                     version + "\nupdateKey=" + key + "\n");
+  return config;
+}
+
+struct Workshop {
+  packtest::TempDir dir;
+  Workshop() {
+    packtest::WriteFile(dir / "Launcher.exe", packtest::LauncherImage());
+    packtest::WriteFile(dir / "operator.key", kKeyPem);
+    fs::permissions(dir / "operator.key", fs::perms::owner_read | fs::perms::owner_write);
+  }
+  packtest::RunResult Release(const std::string& config, std::vector<std::string> more = {},
+                              const std::vector<SkinFile>& files = {}) {
+    packtest::WriteSkin(dir / "skin", files.empty() ? packtest::SkinWithConfig(config) : files);
+    std::vector<std::string> args = {
+        "release", (dir / "skin").string(),         "--exe", (dir / "Launcher.exe").string(),
+        "--key",   (dir / "operator.key").string(), "--out", (dir / "out").string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return packtest::Run(args);
+  }
+  ReleaseBytes Made() const {
+    return {packtest::ReadFile(dir / "out/version.txt"), packtest::ReadFile(dir / "out/MyGame.exe"),
+            packtest::ReadFile(dir / "out/MyGame.exe.sig")};
+  }
+};
+
+}  // namespace
+
+TEST(Release, MakesWhatLaunchersOfThePreviousVersionInstall) {
+  Workshop w;
+  const auto run = w.Release(ReleaseConfig("1.02"), {"--previous", "1.01"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(packtest::ReadFile(w.dir / "out/version.txt"), "1.02\r\n");
+  const ReleaseVerdict verdict = JudgeRelease(w.Made(), kPublicKey, Version{1, 1});
+  EXPECT_TRUE(verdict.Installs()) << testing::PrintToString(verdict.problems);
+  EXPECT_EQ(verdict.carried, "1.2");
+  // What to upload and where launchers ask for it, the version file last.
+  const std::string exe = (w.dir / "out" / "MyGame.exe").string();
+  EXPECT_NE(run.out.find("  " + exe + "  ->  http://127.0.0.1:8080/game/MyGame.exe\n  " + exe +
+                         ".sig  ->  http://127.0.0.1:8080/game/MyGame.exe.sig\n  " +
+                         (w.dir / "out" / "version.txt").string() + "  ->  http://127.0.0.1:8080/game/version.txt  (last)"),
+            std::string::npos)
+      << run.out;
+}
+
+// Each mistake stops the release with its reason, and no version file is
+// left for an upload to carry.
+TEST(Release, StopsAtTheFirstMistake) {
+  const std::string otherKey = "a09aa5f47a6759802ff955f8dc2d2a14a5c99d23be97f864127ff9383455a4f0";
+#ifdef _WIN32
+  const std::string copies = "cmd /c copy /b {in} {out}";
+#else
+  const std::string copies = "cp {in} {out}";
+#endif
+  const struct {
+    const char* name;
+    std::string config;
+    std::vector<std::string> options;
+    int status;
+    std::string says;
+    std::vector<SkinFile> files;
+  } cases[] = {
+      {"not newer than the players'",
+       ReleaseConfig("1.02"),
+       {"--previous", "1.2"},
+       1,
+       "the version file offers 1.2, which is not newer than 1.2",
+       {}},
+      {"signed by a key the skin does not hold",
+       ReleaseConfig("1.02", otherKey),
+       {},
+       1,
+       "--key: the key is not the exe's own updateKey=" + otherKey,
+       {}},
+      {"a version the launcher cannot compare",
+       ReleaseConfig("1.0-beta"),
+       {},
+       1,
+       "error: [global] version: is \"1.0-beta\", which the launcher cannot compare",
+       {}},
+      {"an error in the skin",
+       ReleaseConfig("1.02"),
+       {},
+       1,
+       "config/logo.png: error: missing",
+       packtest::SkinWithMember("config/logo.png", "")},
+      {"a signing command that fails",
+       ReleaseConfig("1.02"),
+       {"--authenticode", "launcher-pack-no-such-tool {in}"},
+       2,
+       "--authenticode: ",
+       {}},
+      {"a signing command that signs nothing",
+       ReleaseConfig("1.02"),
+       {"--authenticode", copies},
+       2,
+       "carries no Authenticode signature",
+       {}},
+  };
+  for (const auto& c : cases) {
+    Workshop w;
+    const auto run = w.Release(
+        c.config, c.options, c.files.empty() ? c.files : [&] {
+          auto files = c.files;
+          for (SkinFile& f : files)
+            if (f.name == "config/cg.txt") f.content = c.config;
+          return files;
+        }());
+    EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << ": " << run.err;
+    EXPECT_FALSE(fs::exists(w.dir / "out/version.txt")) << c.name;
+  }
+}
+
+#ifndef _WIN32
+// The Authenticode step comes before the update signature, so that the
+// signature is over the exe exactly as it is served: a throwaway certificate,
+// Debian's osslsigncode, and the result checked by both.
+TEST(Release, SignsWithAuthenticodeBeforeTheUpdateSignature) {
+  Workshop w;
+  const std::string key = (w.dir / "code.key").string(), cert = (w.dir / "code.pem").string();
+  ASSERT_EQ(std::system(("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=launcher-pack-test -keyout '" +
+                         key + "' -out '" + cert + "' >/dev/null 2>&1")
+                            .c_str()),
+            0);
+  const auto run =
+      w.Release(ReleaseConfig("1.02"), {"--authenticode", "osslsigncode sign -certs \"" + cert + "\" -key \"" + key +
+                                                              "\" -n Clean -in {in} -out {out}"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("2. sign with Authenticode"), std::string::npos) << run.out;
+  const std::string exe = (w.dir / "out/MyGame.exe").string();
+  EXPECT_EQ(std::system(("osslsigncode verify -CAfile '" + cert + "' -in '" + exe + "' >/dev/null 2>&1").c_str()), 0);
+  EXPECT_TRUE(JudgeRelease(w.Made(), kPublicKey, Version{1, 1}).Installs());
+  EXPECT_FALSE(fs::exists(w.dir / "out/MyGame.exe.authenticode"));
+}
+#endif
