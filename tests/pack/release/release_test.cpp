@@ -15,14 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// RFC 8032, section 7.1, test 1, as `openssl genpkey -algorithm ed25519` writes it.
-constexpr char kKeyPem[] =
-    "-----BEGIN PRIVATE KEY-----\n"
-    "MC4CAQAwBQYDK2VwBCIEIJ1hsZ3v/VpguoRK9JLsLMREScVpezJpGXA7rAMcrn9g\n"
-    "-----END PRIVATE KEY-----\n";
-constexpr char kPublicKey[] = "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a";
+using packtest::kRfcKeyPem;
+using packtest::kRfcPublicKey;
 
-std::string ReleaseConfig(const std::string& version, const std::string& key = kPublicKey) {
+std::string ReleaseConfig(const std::string& version, const std::string& key = kRfcPublicKey) {
   std::string config = packtest::CleanConfig();
   config.replace(config.find("title=Clean\n"), 12,
                  "title=Clean\nserver=127.0.0.1\nport=8080\nversionUrl=/game/version.txt\nexeUrl=/game/MyGame.exe\n"
@@ -35,7 +31,7 @@ struct Workshop {
   packtest::TempDir dir;
   Workshop() {
     packtest::WriteFile(dir / "Launcher.exe", packtest::LauncherImage());
-    packtest::WriteFile(dir / "operator.key", kKeyPem);
+    packtest::WriteFile(dir / "operator.key", kRfcKeyPem);
     fs::permissions(dir / "operator.key", fs::perms::owner_read | fs::perms::owner_write);
   }
   packtest::RunResult Release(const std::string& config, std::vector<std::string> more = {},
@@ -60,7 +56,7 @@ TEST(Release, MakesWhatLaunchersOfThePreviousVersionInstall) {
   const auto run = w.Release(ReleaseConfig("1.02"), {"--previous", "1.01"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(packtest::ReadFile(w.dir / "out/version.txt"), "1.02\r\n");
-  const ReleaseVerdict verdict = JudgeRelease(w.Made(), kPublicKey, Version{1, 1});
+  const ReleaseVerdict verdict = JudgeRelease(w.Made(), kRfcPublicKey, Version{1, 1});
   EXPECT_TRUE(verdict.Installs()) << testing::PrintToString(verdict.problems);
   EXPECT_EQ(verdict.carried, "1.2");
   // What to upload and where launchers ask for it, the version file last.
@@ -159,7 +155,7 @@ TEST(Release, SignsWithAuthenticodeBeforeTheUpdateSignature) {
   EXPECT_NE(run.out.find("2. sign with Authenticode"), std::string::npos) << run.out;
   const std::string exe = (w.dir / "out/MyGame.exe").string();
   EXPECT_EQ(std::system(("osslsigncode verify -CAfile '" + cert + "' -in '" + exe + "' >/dev/null 2>&1").c_str()), 0);
-  EXPECT_TRUE(JudgeRelease(w.Made(), kPublicKey, Version{1, 1}).Installs());
+  EXPECT_TRUE(JudgeRelease(w.Made(), kRfcPublicKey, Version{1, 1}).Installs());
   EXPECT_FALSE(fs::exists(w.dir / "out/MyGame.exe.authenticode"));
 }
 #endif

@@ -11,17 +11,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kKeyPem[] =
-    "-----BEGIN PRIVATE KEY-----\n"
-    "MC4CAQAwBQYDK2VwBCIEIJ1hsZ3v/VpguoRK9JLsLMREScVpezJpGXA7rAMcrn9g\n"
-    "-----END PRIVATE KEY-----\n";
-constexpr char kPublicKey[] = "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a";
+using packtest::kRfcKeyPem;
+using packtest::kRfcPublicKey;
 
 std::string Config(const std::string& server, int port, const std::string& version) {
   std::string config = packtest::CleanConfig();
   config.replace(config.find("title=Clean\n"), 12,
                  "title=Clean\nserver=" + server + "\nport=" + std::to_string(port) +
-                     "\nversionUrl=/version.txt\nexeUrl=/MyGame.exe\nversion=" + version + "\nupdateKey=" + kPublicKey +
+                     "\nversionUrl=/version.txt\nexeUrl=/MyGame.exe\nversion=" + version + "\nupdateKey=" + kRfcPublicKey +
                      "\n");
   return config;
 }
@@ -32,7 +29,7 @@ struct Made {
 };
 Made MakeRelease(const packtest::TempDir& dir, const std::string& server, int port, const std::string& version) {
   packtest::WriteFile(dir / "Launcher.exe", packtest::LauncherImage());
-  packtest::WriteFile(dir / "operator.key", kKeyPem);
+  packtest::WriteFile(dir / "operator.key", kRfcKeyPem);
   fs::permissions(dir / "operator.key", fs::perms::owner_read | fs::perms::owner_write);
   const fs::path skin = dir / ("skin-" + version), out = dir / ("out-" + version);
   packtest::WriteSkin(skin, packtest::SkinWithConfig(Config(server, port, version)));

@@ -22,12 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// RFC 8032, section 7.1, test 1, as `openssl genpkey -algorithm ed25519` writes it.
-constexpr char kRfcKeyPem[] =
-    "-----BEGIN PRIVATE KEY-----\n"
-    "MC4CAQAwBQYDK2VwBCIEIJ1hsZ3v/VpguoRK9JLsLMREScVpezJpGXA7rAMcrn9g\n"
-    "-----END PRIVATE KEY-----\n";
-constexpr char kRfcPublicKey[] = "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a";
+using packtest::kRfcKeyPem;
+using packtest::kRfcPublicKey;
 
 struct PackRun {
   int status;
