@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "branding/package_writer.h"
 #include "branding/pe_image.h"
 #include "commands/command_line.h"
+#include "commands/exit_status.h"
 #include "commands/launcher_pack.h"
 #include "pack_test_skin.h"
 #include "skins/skin_source.h"
+#include "update/update_verdict.h"
 #include "zip_builder.h"
 
 namespace {
@@ -170,6 +173,22 @@ TEST(PackCommand, RefusesErrorsAndShowsWarnings) {
        {"--include", "config/operator.key", "--force"},
        1,
        "config/operator.key: error: holds a secret key, which would ship to every player: never packed"},
+      {"a secret key left in the folder",
+       [] {
+         auto files = packtest::CleanSkin();
+         files.push_back({"operator.key", "-----BEGIN PRIVATE KEY-----\nx\n-----END PRIVATE KEY-----\n"});
+         return files;
+       }(),
+       "MyGame.exe",
+       {},
+       0,
+       "warning: operator.key holds a secret key: it was not packed, but keep it out of the skin folder"},
+      {"a folder that is not there",
+       packtest::CleanSkin(),
+       "dist/MyGame.exe",
+       {},
+       2,
+       "MyGame.exe cannot be written: the folder "},
       {"a name outside ASCII",
        packtest::CleanSkin(),
        "\xE6\x98\x9F\xE6\xB5\xB7.exe",
@@ -188,6 +207,21 @@ TEST(PackCommand, RefusesErrorsAndShowsWarnings) {
     const std::string written = w.Path(c.output);  // UTF-8, as the tool takes it
     EXPECT_EQ(fs::exists(fs::path(std::u8string(written.begin(), written.end()))), c.status == 0) << c.name;
   }
+}
+
+// An exe no launcher in the field would fetch is a wrong release, status 1
+// as every other: nothing is written.
+TEST(PackCommand, AnExeLargerThanAnUpdateIsRefusedAsAWrongRelease) {
+  std::string config = packtest::CleanConfig();
+  config.replace(config.find("title=Clean\n"), 12,
+                 "title=Clean\nserver=127.0.0.1\nversionUrl=/v.txt\nexeUrl=/MyGame.exe\nversion=1.02\n");
+  Workshop w(packtest::SkinWithConfig(config));
+  WriteFile(w.launcher, packtest::LauncherImage() + std::string(kLargestUpdate, '\0'));
+  const auto run = w.Pack(w.launcher.string(), w.Path("MyGame.exe"));
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("more than the 64 MB a launcher fetches as an update: nothing written"), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(w.Path("MyGame.exe")));
 }
 
 TEST(PackCommand, CheckAnswersWithItsStatus) {
@@ -277,6 +311,13 @@ TEST(PackCommand, HelpAskedForGoesToTheOutput) {
       {{"help", "pack"}, "Usage: launcher-pack pack [OPTIONS] skin-folder\n"},
       {{"preview", "-h"}, "--state TEXT:{normal,pressed,hover}"},
       {{"--help-all"}, "--sign-key FILE"},
+      {{"--help"}, "  init -> check -> preview -> keygen -> release -> upload -> verify-server\n"},
+      {{"pack", "--help"},
+       "The exe's FileVersion in its version information, up to four numbers such as 1.2.0.0 (default: the skin's "
+       "version"},
+      {{"pack", "--help"},
+       "The exe's ProductName (UTF-8, or GBK) in its version information (default: the skin's "
+       "title)"},
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;
@@ -284,6 +325,22 @@ TEST(PackCommand, HelpAskedForGoesToTheOutput) {
     EXPECT_NE(out.str().find(c.shows), std::string::npos) << out.str();
     EXPECT_EQ(err.str(), "");
   }
+}
+
+// One table of exit statuses: the program's help, each command's and the
+// README show the one the code returns by.
+TEST(PackCommand, TheExitStatusesAreOneTable) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"pack", "--help"}, {"release", "--help"}}) {
+    std::ostringstream out, err;
+    RunLauncherPack(args, out, err);
+    EXPECT_NE(out.str().find(kExitStatusTable), std::string::npos) << args[0] << ":\n" << out.str();
+  }
+  std::ifstream readme(LAUNCHER_SOURCE_DIR "/README.md");
+  std::stringstream text;
+  text << readme.rdbuf();
+  EXPECT_NE(text.str().find(kExitStatusTable), std::string::npos)
+      << "README.md's exit statuses are not the tool's: paste in the table of `launcher-pack --help`";
 }
 
 // What reaches the commands: values in either spelling, a repeated
@@ -322,10 +379,9 @@ TEST(PackCommand, OptionsReachTheCommandAsGiven) {
 
 TEST(PackCommand, PacksOnlyWhatTheLauncherReadsAndListsTheRest) {
   Workshop w;
-  const std::vector<std::string> junk{"Thumbs.db",          "config/desktop.ini", "config/main1.png~",
-                                      "config/main1.psd",   "config/01_n.png",    "sources/logo.svg",
-                                      "config/cg@2x.txt",   "config/01_n@2x.png", "config/notes@2x.png",
-                                      "config/main1@2x.psd"};
+  const std::vector<std::string> junk{
+      "Thumbs.db",        "config/desktop.ini", "config/main1.png~",  "config/main1.psd",    "config/01_n.png",
+      "sources/logo.svg", "config/cg@2x.txt",   "config/01_n@2x.png", "config/notes@2x.png", "config/main1@2x.psd"};
   for (const std::string& name : junk) WriteFile(w.skin / name, "not for players");
   WriteFile(w.skin / "config/notes.txt", "kept on purpose");
   // The @2x form of a picture the launcher shows goes in with it.
@@ -334,9 +390,9 @@ TEST(PackCommand, PacksOnlyWhatTheLauncherReadsAndListsTheRest) {
   const auto result = w.Pack(w.launcher.string(), w.Path("MyGame.exe"), {"--include", "config/notes.txt"});
   ASSERT_EQ(result.status, 0) << result.err;
   std::string listed;
-  for (const char* name : {"Thumbs.db", "config/01_n.png", "config/01_n@2x.png", "config/cg@2x.txt",
-                           "config/desktop.ini", "config/main1.png~", "config/main1.psd", "config/main1@2x.psd",
-                           "config/notes@2x.png", "sources/logo.svg"})
+  for (const char* name :
+       {"Thumbs.db", "config/01_n.png", "config/01_n@2x.png", "config/cg@2x.txt", "config/desktop.ini",
+        "config/main1.png~", "config/main1.psd", "config/main1@2x.psd", "config/notes@2x.png", "sources/logo.svg"})
     listed += "  " + std::string(name) + "\n";
   EXPECT_NE(result.out.find("left out, since the launcher never reads them (--include NAME packs one all the "
                             "same):\n" +
